@@ -3,6 +3,7 @@
 // completeness re-run, and the three connection modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "support/CliRun.h"
@@ -10,6 +11,7 @@
 #include "support/LoopbackServer.h"
 #include "support/SimProcess.h"
 #include "support/TempFolder.h"
+#include "support/TinyProxy.h"
 #include "tools/Market.h"
 #include "tools/QuotePage.h"
 
@@ -42,13 +44,19 @@ struct DownloadRun {
     void Set(const std::string& key, const std::string& value) {
         ASSERT_EQ(RunCli({"--settings", (dir / "s.conf").string(), "setting", key, value}, dir.Path()).Status, 0);
     }
-    CliResult Download(std::vector<std::string> extra = {}, std::map<std::string, std::string> env = kCleanEnv) {
+    CliResult Download(std::vector<std::string> extra = {}, std::map<std::string, std::string> env = kCleanEnv,
+                       const std::string& now = "2026-12-04 22:00") {
         std::vector<std::string> args = {"--settings", (dir / "s.conf").string(), "--program-folder",
-                                         dir.Path().string(), "--now", "2026-12-04 22:00", "download",
-                                         "--stall-timeout", "2"};
+                                         dir.Path().string(), "--now", now, "download",
+                                         "--stall-timeout", "2", "--retry-waits", "0,0,0"};
         args.insert(args.end(), extra.begin(), extra.end());
         return RunCli(args, dir.Path(), env);
     }
+    std::string Log() const {
+        return RunCli({"--settings", (dir / "s.conf").string(), "--program-folder", dir.Path().string(), "log"},
+                      dir.Path()).Out;
+    }
+    void Control(const std::string& query) const { RawGet(sim.Port(), "/control?" + query); }
     fs::path Csv() const { return dir / "CsvData" / "20261204.csv"; }
     bool TempFilesLeft() const {
         return fs::exists(dir / "Temp" / "result.euc") || fs::exists(dir / "Temp" / "result.sjis");
@@ -78,25 +86,71 @@ TEST(DownloadCli, WritesTheServedDayByteForByteAndFilesIt) {
     EXPECT_EQ(record.Days[0].Price, market.Quote(issue, kDay).Close);
 }
 
-TEST(DownloadCli, EveryFailedRequestEndsWithItsErrorAndNothingSaved) {
-    struct Case {
-        const char* fault;
-        const char* expect;
-    };
-    // A connection closed unanswered is refused on the first request: on a reused connection
-    // libcurl rightly retries once on a fresh one, which would hide the fault.
-    for (const Case& c : {Case{"refuse@1", "Internet Error("}, Case{"reset@5", "Internet Error("},
-                          Case{"http500@5", "Internet Error(HTTP 500)"}, Case{"stall@5", "Internet Error("}}) {
+struct FaultCase {
+    const char* fault;
+    int status;
+    const char* said;  // on stderr
+    long requests;     // as the simulator counted them
+    long retries;      // as the log tells them
+};
+
+// Each fault against a fresh simulator: the exit status, what stderr says, the requests the
+// simulator saw, the CSV written whole or not at all, and the log line.
+void CheckFaults(std::initializer_list<FaultCase> cases) {
+    for (const FaultCase& c : cases) {
         SCOPED_TRACE(c.fault);
         DownloadRun run({"--fault", c.fault});
         CliResult r = run.Download();
-        EXPECT_EQ(r.Status, 1) << r.Err.substr(0, 500);
-        EXPECT_NE(r.Err.find(c.expect), std::string::npos) << r.Err.substr(0, 500);
-        EXPECT_TRUE(r.Out.empty());
-        EXPECT_FALSE(fs::exists(run.dir / "CsvData"));
-        EXPECT_FALSE(fs::exists(run.dir / "StockData"));
+        EXPECT_EQ(r.Status, c.status) << r.Err.substr(0, 500);
+        EXPECT_NE(r.Err.find(c.said), std::string::npos) << r.Err.substr(0, 500);
+        EXPECT_EQ(run.Requests(), c.requests);
+        EXPECT_EQ(fs::exists(run.Csv()), c.status == 0);
+        if (c.status == 0) {
+            EXPECT_TRUE(ReadAll(run.Csv()) == tools::ExpectedDailyCsv(tools::Market({kIssues, kSeed}), kDay));
+        } else {
+            EXPECT_TRUE(r.Out.empty());
+        }
         EXPECT_FALSE(run.TempFilesLeft());
+        const std::string log = run.Log();
+        EXPECT_NE(log.find(c.status == 0 ? "outcome=ok" : "outcome=failed"), std::string::npos) << log;
+        EXPECT_NE(log.find("\tretries=" + std::to_string(c.retries) + "\t"), std::string::npos) << log;
     }
+}
+
+TEST(DownloadCli, ConnectionsDroppedResetOrClosedCostNoRequest) {
+    CheckFaults({
+        {"refuse@1", 0, "再試行 1", 181, 1},  // accepted, then closed unanswered
+        // Reset on a reused connection: the client itself sends it again on a fresh one.
+        {"reset@5", 0, "", 181, 0},
+        {"drop@1-", 0, "", 180, 0},  // "close" is in the client's own tests and tinyproxy's
+    });
+}
+
+TEST(DownloadCli, SlowCutOrFailingAnswersAreAskedAgainBoundedly) {
+    CheckFaults({
+        {"stall@5", 0, "再試行 1", 181, 1},
+        {"cut@5", 0, "ページが途中で切れています", 181, 1},
+        {"http500@5-7", 0, "再試行 3", 183, 3},
+    });
+}
+
+TEST(DownloadCli, FinalFailuresEndTheRunWithNothingSaved) {
+    CheckFaults({
+        {"http500@5-8", 1, "Internet Error(HTTP 500)", 8, 3},
+        {"huge@5", 1, "Internet Error(応答が大きすぎます", 5, 0},
+        {"longheader@5", 1, "Internet Error(応答ヘッダーが長すぎます)", 5, 0},
+    });
+    // Nobody listening on the first request is a wrong address or a site that is down: told at once.
+    DownloadRun run;
+    LoopbackServer closed;
+    closed.Start();
+    run.Set("QuoteSiteUrl", closed.BaseUrl());
+    closed.Stop();
+    CliResult r = run.Download();
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("Internet Error("), std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find("再試行"), std::string::npos) << r.Err;
+    EXPECT_NE(run.Log().find("outcome=failed\trequests=1\tretries=0\t"), std::string::npos) << run.Log();
 }
 
 TEST(DownloadCli, ShortPageTriggersOneCompleteRerun) {
@@ -108,17 +162,92 @@ TEST(DownloadCli, ShortPageTriggersOneCompleteRerun) {
     EXPECT_TRUE(ReadAll(run.Csv()) == tools::ExpectedDailyCsv(tools::Market({kIssues, kSeed}), kDay));
 }
 
-TEST(DownloadCli, PagesThatNeverCompleteEndAfterTheLastPassWithNothingSaved) {
-    for (const char* fault : {"garbage@1-", "cut@1-"}) {
-        SCOPED_TRACE(fault);
-        DownloadRun run({"--fault", fault});
+TEST(DownloadCli, PagesThatNeverCompleteEndWithNothingSaved) {
+    struct Case {
+        const char* fault;
+        const char* said;
+        long requests;
+    };
+    // Pages without issues run every pass; a page that is always cut fails its request.
+    for (const Case& c : {Case{"garbage@1-", "不足", 5 * 180}, Case{"cut@1-", "ページが途中で切れています", 4}}) {
+        SCOPED_TRACE(c.fault);
+        DownloadRun run({"--fault", c.fault});
         CliResult r = run.Download();
         EXPECT_EQ(r.Status, 1);
-        EXPECT_NE(r.Err.find("不足"), std::string::npos) << r.Err;
-        EXPECT_EQ(run.Requests(), 5 * 180);
-        EXPECT_FALSE(fs::exists(run.dir / "CsvData"));
+        EXPECT_NE(r.Err.find(c.said), std::string::npos) << r.Err;
+        EXPECT_EQ(run.Requests(), c.requests);
+        EXPECT_FALSE(fs::exists(run.Csv()));
         EXPECT_FALSE(run.TempFilesLeft());
     }
+}
+
+TEST(DownloadCli, DamagedHistoryFileAndMissingIssuesAreNamedAndTheRestIsFiled) {
+    DownloadRun run;
+    ASSERT_EQ(run.Download({}, kCleanEnv, "2026-12-03 22:00").Status, 0);
+    tools::Market market(tools::MarketOptions{kIssues, kSeed});
+    const int damaged = market.Issues().front().Code;
+    const fs::path damagedPath = run.dir / "StockData" / (std::to_string(damaged) + ".dat");
+    WriteAll(damagedPath, "garbage");
+    run.Control("reset=1&faults=fewer@5");
+    CliResult r = run.Download();
+    EXPECT_EQ(r.Status, 4) << r.Err;
+    EXPECT_NE(r.Err.find("銘柄別データを更新できませんでした: " + std::to_string(damaged) +
+                         ".dat (大きさが3700バイトではありません: 7バイト)"),
+              std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("前日比 欠落"), std::string::npos) << r.Err;
+    EXPECT_TRUE(fs::exists(run.Csv()));
+    EXPECT_EQ(ReadAll(damagedPath), "garbage");
+    const tools::Issue& other = market.Issues().back();
+    EXPECT_EQ(quotes::ReadIssueRecord(run.dir / "StockData", other.Code).Days[0].Date, "2026/12/04");
+
+    const std::string log = run.Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << log;
+    EXPECT_NE(log.find("outcome=skipped"), std::string::npos) << log;
+    EXPECT_NE(log.find("前日CSV 20261203.csv / 欠落 "), std::string::npos) << log;
+    EXPECT_NE(log.find("少ないページ "), std::string::npos) << log;
+}
+
+TEST(DownloadCli, MissingProgramFolderIsMadeAndAnImpossibleOneFailsBeforeAnyRequest) {
+    DownloadRun run;
+    const fs::path fresh = run.dir / "new" / "program";
+    CliResult r = RunCli({"--settings", (run.dir / "s.conf").string(), "--program-folder", fresh.string(), "--now",
+                          "2026-12-04 22:00", "download", "--retry-waits", "0,0,0"},
+                         run.dir.Path(), kCleanEnv);
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    EXPECT_TRUE(fs::exists(fresh / "CsvData" / "20261204.csv"));
+    EXPECT_TRUE(fs::exists(fresh / "Mirolanda.log"));
+
+    WriteAll(run.dir / "file", "x");
+    run.Control("reset=1");
+    r = RunCli({"--settings", (run.dir / "s.conf").string(), "--program-folder", (run.dir / "file" / "p").string(),
+                "--now", "2026-12-04 22:00", "download"},
+               run.dir.Path(), kCleanEnv);
+    EXPECT_EQ(r.Status, 1);
+    EXPECT_NE(r.Err.find("フォルダを作成できません"), std::string::npos) << r.Err;
+    EXPECT_EQ(run.Requests(), 0);
+}
+
+TEST(DownloadCli, PasswordsInAddressesNeverReachTheLog) {
+    DownloadRun run;
+    run.Set("QuoteSiteUrl", "http://taro:hunter2@127.0.0.1:" + std::to_string(run.sim.Port()));
+    ASSERT_EQ(run.Download({"--no-file"}).Status, 0);
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("source=http://taro:***@127.0.0.1:"), std::string::npos) << log;
+    EXPECT_EQ(log.find("hunter2"), std::string::npos) << log;
+    EXPECT_EQ(ReadAll(run.dir / "Mirolanda.log").find("hunter2"), std::string::npos);
+}
+
+TEST(DownloadCli, ThroughTinyproxyTheWholeDayComesThrough) {
+    if (!TinyProxy::Available()) GTEST_SKIP() << "tinyproxy is not installed (scripts/setup-debian.sh)";
+    DownloadRun run;
+    TinyProxy proxy(run.dir.Path());
+    run.Set("ConnectionMode", "2");
+    run.Set("ProxyServer", "127.0.0.1");
+    run.Set("ProxyPort", std::to_string(proxy.Port()));
+    CliResult r = run.Download({"--no-file"});
+    ASSERT_EQ(r.Status, 0) << r.Err.substr(0, 500);
+    EXPECT_EQ(run.Requests(), 180);
+    EXPECT_TRUE(ReadAll(run.Csv()) == tools::ExpectedDailyCsv(tools::Market({kIssues, kSeed}), kDay));
 }
 
 TEST(DownloadCli, ProxyModeGoesThroughTheNamedProxy) {
